@@ -81,6 +81,29 @@ TEST_F(ClipboardMonitorTest, PausedOrIgnoringDoesNothingAtAll)
     EXPECT_EQ(Services.Clipboard, "http://x/");
 }
 
+TEST_F(ClipboardMonitorTest, ASecretCopyIsNeitherReadNorRecordedButPasteStillReadsIt)
+{
+    Services.Clipboard = "https://user:token@host/x";
+    Services.Secret = true;
+    W.StatusLine = "before";
+    ClipboardMonitor::RewriteClipboard(W);
+
+    EXPECT_EQ(Services.TextReads, 0);
+    EXPECT_EQ(Services.Clipboard, "https://user:token@host/x");
+    EXPECT_EQ(List.Count(), 1u);
+    EXPECT_FALSE(W.History.CanUndo());
+    EXPECT_EQ(W.StatusLine, "before");
+    EXPECT_FALSE(W.ClipIgnore);
+
+    W.PasteClipboard();  // the user's own act
+    EXPECT_EQ(List.Count(), 2u);
+
+    Services.Secret = false;
+    Services.Clipboard = "see http://next/";
+    ClipboardMonitor::RewriteClipboard(W);
+    EXPECT_EQ(Services.Clipboard, "http://next/");
+}
+
 TEST_F(ClipboardMonitorTest, AFailedWriteDoesNotLeaveMonitoringSwitchedOff)
 {
     Services.Clipboard = "see http://x/";
