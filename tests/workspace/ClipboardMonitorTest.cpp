@@ -17,9 +17,9 @@ struct ClipboardMonitorTest : TWorkspaceFixture, ::testing::Test {
 
     bool StampedStatus() const
     {
-        return W.StatusLine.startsWith(Utf8("CB自動更新＞クリップボード更新。("))
-               && W.StatusLine.endsWith(QLatin1Char(')'))
-               && W.StatusLine.size() > Utf8("CB自動更新＞クリップボード更新。()").size();
+        return W.StatusLine().startsWith(Utf8("CB自動更新＞クリップボード更新。("))
+               && W.StatusLine().endsWith(QLatin1Char(')'))
+               && W.StatusLine().size() > Utf8("CB自動更新＞クリップボード更新。()").size();
     }
 };
 
@@ -32,7 +32,7 @@ TEST_F(ClipboardMonitorTest, ReducesTheClipboardToItsUrlsWithoutHearingItsOwnWri
     ASSERT_EQ(Services.IgnoredWrites, std::vector<bool>{true});
     EXPECT_FALSE(W.ClipIgnore);
     EXPECT_TRUE(List.Empty());  // the list is the reaction's scratch space
-    EXPECT_TRUE(StampedStatus()) << W.StatusLine.toStdString();
+    EXPECT_TRUE(StampedStatus()) << W.StatusLine().toStdString();
 }
 
 TEST_F(ClipboardMonitorTest, TextWithoutUrlsStaysAndStillGetsTheStampedStatus)
@@ -50,14 +50,14 @@ TEST_F(ClipboardMonitorTest, ClipboardWithoutTextOrUnreadableLeavesTheErrorAndEm
 {
     Services.HasText = false;
     ClipboardMonitor::RewriteClipboard(W);
-    EXPECT_EQ(W.StatusLine, Utf8("エラー＞CBの内容がﾃｷｽﾄではありません。"));
+    EXPECT_EQ(W.StatusLine(), Utf8("エラー＞CBの内容がﾃｷｽﾄではありません。"));
     EXPECT_TRUE(List.Empty());
     EXPECT_FALSE(W.ClipIgnore);
 
     Services.HasText = true;
     Services.ReadFails = true;
     ClipboardMonitor::RewriteClipboard(W);
-    EXPECT_EQ(W.StatusLine, Utf8("エラー＞CBの内容が読み込めませんでした。"));
+    EXPECT_EQ(W.StatusLine(), Utf8("エラー＞CBの内容が読み込めませんでした。"));
     EXPECT_FALSE(W.ClipIgnore);
 }
 
@@ -72,14 +72,14 @@ TEST_F(ClipboardMonitorTest, AnOwnerThatNeverAnswersIsAskedOnceAndChangesNothing
     EXPECT_EQ(Services.TextReads, 0);
     EXPECT_EQ(Texts(List), Strings{"http://users/list"});
     EXPECT_EQ(Services.Clipboard, "see http://x/");
-    EXPECT_EQ(W.StatusLine, Utf8("エラー＞CBの内容が読み込めませんでした。"));
+    EXPECT_EQ(W.StatusLine(), Utf8("エラー＞CBの内容が読み込めませんでした。"));
     EXPECT_FALSE(W.ClipIgnore);
 }
 
 TEST_F(ClipboardMonitorTest, PausedOrIgnoringDoesNothingAtAll)
 {
     Services.Clipboard = "see http://x/";
-    W.StatusLine = "before";
+    W.SetStatus("before");
 
     W.MonitorEnabled = false;
     ClipboardMonitor::RewriteClipboard(W);
@@ -89,7 +89,7 @@ TEST_F(ClipboardMonitorTest, PausedOrIgnoringDoesNothingAtAll)
 
     EXPECT_EQ(Services.Clipboard, "see http://x/");
     EXPECT_EQ(List.Count(), 1u);
-    EXPECT_EQ(W.StatusLine, "before");
+    EXPECT_EQ(W.StatusLine(), "before");
 
     ClipboardMonitor::SwitchMonitoring(W, true);
     ClipboardMonitor::RewriteClipboard(W);
@@ -100,14 +100,14 @@ TEST_F(ClipboardMonitorTest, ASecretCopyIsNeitherReadNorRecordedButPasteStillRea
 {
     Services.Clipboard = "https://user:token@host/x";
     Services.Secret = true;
-    W.StatusLine = "before";
+    W.SetStatus("before");
     ClipboardMonitor::RewriteClipboard(W);
 
     EXPECT_EQ(Services.TextReads, 0);
     EXPECT_EQ(Services.Clipboard, "https://user:token@host/x");
     EXPECT_EQ(List.Count(), 1u);
     EXPECT_FALSE(W.History.CanUndo());
-    EXPECT_EQ(W.StatusLine, "before");
+    EXPECT_EQ(W.StatusLine(), "before");
     EXPECT_FALSE(W.ClipIgnore);
 
     W.PasteClipboard();  // the user's own act
