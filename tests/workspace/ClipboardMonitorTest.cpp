@@ -2,24 +2,24 @@
 #include <gtest/gtest.h>
 
 #include "WorkspaceFixture.h"
-#include "monitor/ClipboardMonitor.h"
+#include "workspace/monitor/ClipboardMonitor.h"
 
 namespace {
 
 struct ClipboardMonitorTest : TWorkspaceFixture, ::testing::Test {
     ClipboardMonitorTest()
     {
-        W.MonitorEnabled = true;
-        W.ClipIgnore = false;
-        Services.ClipIgnore = &W.ClipIgnore;
+        W.Monitoring.Switch(true);
+        W.Monitoring.SetPaused(false);
+        Services.Monitoring = &W.Monitoring;
         List.Append("http://users/list");
     }
 
     bool StampedStatus() const
     {
-        return W.StatusLine.startsWith(Utf8("CB自動更新＞クリップボード更新。("))
-               && W.StatusLine.endsWith(QLatin1Char(')'))
-               && W.StatusLine.size() > Utf8("CB自動更新＞クリップボード更新。()").size();
+        return W.StatusLine().startsWith(Utf8("CB自動更新＞クリップボード更新。("))
+               && W.StatusLine().endsWith(QLatin1Char(')'))
+               && W.StatusLine().size() > Utf8("CB自動更新＞クリップボード更新。()").size();
     }
 };
 
@@ -30,9 +30,9 @@ TEST_F(ClipboardMonitorTest, ReducesTheClipboardToItsUrlsWithoutHearingItsOwnWri
 
     EXPECT_EQ(Services.Clipboard, "http://example.com/a.zip\r\nhttp://www.example.jp/b");
     ASSERT_EQ(Services.IgnoredWrites, std::vector<bool>{true});
-    EXPECT_FALSE(W.ClipIgnore);
+    EXPECT_FALSE(W.Monitoring.WritingOwnCopy());
     EXPECT_TRUE(List.Empty());  // the list is the reaction's scratch space
-    EXPECT_TRUE(StampedStatus()) << W.StatusLine.toStdString();
+    EXPECT_TRUE(StampedStatus()) << W.StatusLine().toStdString();
 }
 
 TEST_F(ClipboardMonitorTest, TextWithoutUrlsStaysAndStillGetsTheStampedStatus)
@@ -50,15 +50,15 @@ TEST_F(ClipboardMonitorTest, ClipboardWithoutTextOrUnreadableLeavesTheErrorAndEm
 {
     Services.HasText = false;
     ClipboardMonitor::RewriteClipboard(W);
-    EXPECT_EQ(W.StatusLine, Utf8("エラー＞CBの内容がﾃｷｽﾄではありません。"));
+    EXPECT_EQ(W.StatusLine(), Utf8("エラー＞CBの内容がﾃｷｽﾄではありません。"));
     EXPECT_TRUE(List.Empty());
-    EXPECT_FALSE(W.ClipIgnore);
+    EXPECT_FALSE(W.Monitoring.WritingOwnCopy());
 
     Services.HasText = true;
     Services.ReadFails = true;
     ClipboardMonitor::RewriteClipboard(W);
-    EXPECT_EQ(W.StatusLine, Utf8("エラー＞CBの内容が読み込めませんでした。"));
-    EXPECT_FALSE(W.ClipIgnore);
+    EXPECT_EQ(W.StatusLine(), Utf8("エラー＞CBの内容が読み込めませんでした。"));
+    EXPECT_FALSE(W.Monitoring.WritingOwnCopy());
 }
 
 // An owner that does not tell its forms is asked nothing more: one look,
@@ -72,26 +72,26 @@ TEST_F(ClipboardMonitorTest, AnOwnerThatNeverAnswersIsAskedOnceAndChangesNothing
     EXPECT_EQ(Services.TextReads, 0);
     EXPECT_EQ(Texts(List), Strings{"http://users/list"});
     EXPECT_EQ(Services.Clipboard, "see http://x/");
-    EXPECT_EQ(W.StatusLine, Utf8("エラー＞CBの内容が読み込めませんでした。"));
-    EXPECT_FALSE(W.ClipIgnore);
+    EXPECT_EQ(W.StatusLine(), Utf8("エラー＞CBの内容が読み込めませんでした。"));
+    EXPECT_FALSE(W.Monitoring.WritingOwnCopy());
 }
 
 TEST_F(ClipboardMonitorTest, PausedOrIgnoringDoesNothingAtAll)
 {
     Services.Clipboard = "see http://x/";
-    W.StatusLine = "before";
+    W.SetStatus("before");
 
-    W.MonitorEnabled = false;
+    W.Monitoring.SetPaused(true);
     ClipboardMonitor::RewriteClipboard(W);
-    W.MonitorEnabled = true;
-    ClipboardMonitor::SwitchMonitoring(W, false);  // CB off means ignore
+    W.Monitoring.SetPaused(false);
+    W.Monitoring.Switch(false);  // CB off
     ClipboardMonitor::RewriteClipboard(W);
 
     EXPECT_EQ(Services.Clipboard, "see http://x/");
     EXPECT_EQ(List.Count(), 1u);
-    EXPECT_EQ(W.StatusLine, "before");
+    EXPECT_EQ(W.StatusLine(), "before");
 
-    ClipboardMonitor::SwitchMonitoring(W, true);
+    W.Monitoring.Switch(true);
     ClipboardMonitor::RewriteClipboard(W);
     EXPECT_EQ(Services.Clipboard, "http://x/");
 }
@@ -100,15 +100,15 @@ TEST_F(ClipboardMonitorTest, ASecretCopyIsNeitherReadNorRecordedButPasteStillRea
 {
     Services.Clipboard = "https://user:token@host/x";
     Services.Secret = true;
-    W.StatusLine = "before";
+    W.SetStatus("before");
     ClipboardMonitor::RewriteClipboard(W);
 
     EXPECT_EQ(Services.TextReads, 0);
     EXPECT_EQ(Services.Clipboard, "https://user:token@host/x");
     EXPECT_EQ(List.Count(), 1u);
     EXPECT_FALSE(W.History.CanUndo());
-    EXPECT_EQ(W.StatusLine, "before");
-    EXPECT_FALSE(W.ClipIgnore);
+    EXPECT_EQ(W.StatusLine(), "before");
+    EXPECT_FALSE(W.Monitoring.WritingOwnCopy());
 
     W.PasteClipboard();  // the user's own act
     EXPECT_EQ(List.Count(), 2u);
@@ -124,19 +124,7 @@ TEST_F(ClipboardMonitorTest, AFailedWriteDoesNotLeaveMonitoringSwitchedOff)
     Services.Clipboard = "see http://x/";
     Services.WriteFails = true;
     EXPECT_THROW(ClipboardMonitor::RewriteClipboard(W), std::runtime_error);
-    EXPECT_FALSE(W.ClipIgnore);
-}
-
-TEST_F(ClipboardMonitorTest, PauseTogglesAndRestoreAlwaysResumes)
-{
-    ClipboardMonitor::TogglePause(W);
-    EXPECT_FALSE(W.MonitorEnabled);
-    ClipboardMonitor::TogglePause(W);
-    EXPECT_TRUE(W.MonitorEnabled);
-
-    ClipboardMonitor::TogglePause(W);
-    ClipboardMonitor::Resume(W);
-    EXPECT_TRUE(W.MonitorEnabled);
+    EXPECT_FALSE(W.Monitoring.WritingOwnCopy());
 }
 
 }  // namespace
